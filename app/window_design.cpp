@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_design.h"
 
 #include "app/game_fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/game_state.h"
 #include "core/number_rules.h"
 
