@@ -77,6 +77,33 @@ int placeOf(const Played& record, const std::vector<Played>& all)
     return place;
 }
 
+// A host names the database as a file or as a PostgreSQL address, in either
+// of its two schemes; each part of the address lands where the driver wants
+// it, and the start-up line names the place but never the password.
+TEST(DatabaseTarget, ReadsEachPartOfAnAddress)
+{
+    const auto remote = DatabaseTarget::fromText("postgres://vortigo:p%40ss@db.example:5433/tabella?sslmode=require&connect_timeout=5");
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(std::tuple(remote->postgres, remote->host, remote->port, remote->user, remote->password, remote->database,
+                         remote->options),
+              std::tuple(true, "db.example", 5433, "vortigo", "p@ss", "tabella", "sslmode=require;connect_timeout=5"));
+    EXPECT_EQ(remote->description(), "PostgreSQL tabella su db.example:5433 come vortigo");
+    const auto local = DatabaseTarget::fromText("postgresql:///vortigo?host=/run/postgresql");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(std::tuple(local->host, local->port, local->user, local->database, local->options),
+              std::tuple("/run/postgresql", -1, "", "vortigo", ""));
+    EXPECT_EQ(DatabaseTarget::fromText("postgresql:///vortigo")->description(), "PostgreSQL vortigo su (predefinito)");
+    const auto file = DatabaseTarget::fromText("records.sqlite");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::tuple(file->postgres, file->path, file->description()),
+              std::tuple(false, "records.sqlite", "SQLite records.sqlite"));
+    // No database, a path for one, or an option that would smuggle in another.
+    for (const char* refused : {"", "postgresql://db.example", "postgresql://db.example/a/b",
+                                "postgresql://db.example/tabella?x;dbname=altra=1", "postgresql://db.example/tabella?sslmode=a;dbname=altra",
+                                "postgresql://db.example:99999/tabella"})
+        EXPECT_FALSE(DatabaseTarget::fromText(refused)) << refused;
+}
+
 TEST_P(RecordStoreTest, PlaceCountsEveryRecordAhead)
 {
     // Values at the edges of the counts' groups, on every level, many of them equal.
